@@ -1,4 +1,4 @@
-// quorvi --cloud-release-check as it is started from a command line.
+// The commands for the cloud as they are started from a command line.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include "Quorvi/platform/linux/PosixFileStore.h"
 #include "Quorvi/platform/linux/PropertyListPreferences.h"
 #include "Quorvi/platform/linux/SerialExecutor.h"
+#include "tests/support/Keyring.h"
+#include "tests/support/PostgresServer.h"
 #include "tests/support/Process.h"
 
 namespace quorvi::test {
@@ -18,11 +20,13 @@ namespace {
 constexpr auto passed =
     "Cloud check passed: signed account access, private-zone write/read and cleanup.\n";
 
-// The program on a computer without a display.
-Process check(const std::filesystem::path& home) {
-    return Process({QUORVI_PROGRAM, "--cloud-release-check"},
+// The program on a computer without a display; `input` is a shell's way to its standard input.
+Process run(const std::filesystem::path& home, const std::string& argument,
+            const std::string& input = "</dev/null") {
+    return Process({"sh", "-c", "exec \"$0\" \"$1\" " + input, QUORVI_PROGRAM, argument},
                    {"HOME=" + home.string(), "DISPLAY", "WAYLAND_DISPLAY"});
 }
+Process check(const std::filesystem::path& home) { return run(home, "--cloud-release-check"); }
 
 TEST(CloudCheckProgram, ChecksTheFolderThatThePreferencesName) {
     const TestFolder home;
@@ -64,6 +68,32 @@ TEST(CloudCheckProgram, ChecksTheFolderThatThePreferencesName) {
     const auto said = offline.readAll();
     EXPECT_TRUE(said.starts_with("Cloud check failed: The folder ")) << said;
     EXPECT_EQ(offline.wait(), 1);
+}
+
+TEST(CloudCheckProgram, ReachesAServerWithThePasswordInTheKeyring) {
+    const PostgresServer server;
+    server.addAccount("ada", "correct horse");
+    const Keyring keyring;
+    const TestFolder home;
+    EXPECT_EQ(run(home.path(), "--cloud-database=" + server.address("ada")).wait(), 0);
+    EXPECT_EQ(run(home.path(), "--cloud-database=postgresql://ada:secret@localhost/x").wait(), 1);
+
+    auto without = check(home.path());
+    EXPECT_EQ(without.readAll(), "Cloud check: no signed-in iCloud account\n");
+    EXPECT_EQ(without.wait(), 2);
+    const auto store = [&](const std::string& password) {
+        const auto file = home.write("password", password + "\n");
+        return run(home.path(), "--store-cloud-password", "<" + file).wait();
+    };
+    EXPECT_EQ(store("wrong"), 0);
+    EXPECT_EQ(check(home.path()).wait(), 2);
+    EXPECT_EQ(store("correct horse"), 0);
+    auto with = check(home.path());
+    EXPECT_EQ(with.readAll(), passed);
+    EXPECT_EQ(with.wait(), 0);
+    // Neither the preferences nor anything else beside them holds it.
+    std::filesystem::remove(home.path() / "password");
+    EXPECT_EQ(shell("grep -rl 'correct horse' " + home.path().string()), "");
 }
 
 }  // namespace
