@@ -1,0 +1,303 @@
+#include "Quorvi/platform/linux/postgres/PostgresCloudDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "Quorvi/platform/linux/postgres/PostgresAddress.h"
+#include "tests/support/PostgresMachines.h"
+
+namespace quorvi::test {
+namespace {
+
+using namespace std::chrono_literals;
+namespace code = cloudErrorCode;
+
+class PostgresCloudDatabaseTest : public testing::Test, protected PostgresDesk {
+protected:
+    static PostgresServer& server() {
+        static PostgresServer one;
+        return one;
+    }
+    std::unique_ptr<PostgresCloudDatabase> machine(const std::string& account,
+                                                   const std::string& secret = "pass word",
+                                                   const std::string& query = {},
+                                                   PostgresTimes times = {}) {
+        return std::make_unique<PostgresCloudDatabase>(loop, server().address(account, query),
+                                                       password(secret), times);
+    }
+    int statusCode(const std::string& address) {
+        PostgresCloudDatabase database(loop, address, password("pass word"));
+        return code(database.userRecordName({}));
+    }
+};
+
+TEST(PostgresAddressTest, RefusesWhatHoldsAPasswordAndVerifiesServersElsewhere) {
+    for (const auto* address : {"postgresql://anna:hunter2@cloud.example.org/quorvi",
+                                "postgresql://anna@cloud.example.org/quorvi?password=hunter2",
+                                "postgresql://anna@cloud.example.org/quorvi?sslpassword=hunter2",
+                                "host=cloud.example.org password=hunter2", "postgresql://[",
+                                "https://cloud.example.org"}) {
+        const auto refusal = PostgresCloudDatabase::refusal(address);
+        ASSERT_TRUE(refusal) << address;
+        EXPECT_EQ(refusal->find("hunter2"), std::string::npos);
+    }
+    const auto mode = [](const std::string& address) {
+        const PostgresAddress parsed(address);
+        for (const auto& [keyword, value] : parsed.parameters())
+            if (keyword == "sslmode") return value;
+        return std::string();
+    };
+    EXPECT_EQ(mode("postgresql://anna@cloud.example.org/quorvi"), "verify-full");
+    EXPECT_EQ(mode("postgresql://anna@127.0.0.1,cloud.example.org/quorvi"), "verify-full");
+    EXPECT_EQ(mode("postgresql://anna@localhost/quorvi?hostaddr=192.0.2.1"), "verify-full");
+    EXPECT_EQ(mode("postgresql:///quorvi?service=elsewhere"), "verify-full");
+    EXPECT_EQ(mode("postgresql:///quorvi"), "verify-full");  // the environment may name a host
+    EXPECT_EQ(mode("postgresql://anna@127.0.0.1/quorvi"), "prefer");
+    EXPECT_EQ(mode("postgresql:///quorvi?host=/run/postgresql"), "prefer");
+    EXPECT_EQ(mode("postgresql://anna@cloud.example.org/quorvi?sslmode=verify-ca"), "verify-ca");
+}
+
+TEST_F(PostgresCloudDatabaseTest, SaysWhatIsWrongWithALogin) {
+    const auto user = newAccount(server());
+    const auto status = [&](const std::string& account, const std::string& secret) {
+        return get(machine(account, secret)->accountStatus({}));
+    };
+    EXPECT_EQ(status(user, "pass word"), CloudAccountStatus::available);
+    EXPECT_EQ(status(user, "wrong"), CloudAccountStatus::noAccount);
+    EXPECT_EQ(status("nobody", "pass word"), CloudAccountStatus::noAccount);
+    EXPECT_EQ(code(machine(user, "wrong")->zoneChanges("", {})), code::notAuthenticated);
+    {
+        PostgresCloudDatabase without(loop, server().address(user), nullptr);
+        EXPECT_EQ(get(without.accountStatus({})), CloudAccountStatus::noAccount);
+    }
+    server().sql("CREATE DATABASE bare");
+    server().sql("CREATE ROLE guest LOGIN PASSWORD 'pass word'");
+    server().sql("GRANT CONNECT ON DATABASE quorvi TO guest");
+    EXPECT_EQ(code(machine("guest")->accountStatus({})), code::permissionFailure);
+    auto address = server().address(user);
+    EXPECT_EQ(statusCode(address.substr(0, address.rfind('/')) + "/bare"), code::badContainer);
+    EXPECT_EQ(statusCode(address.substr(0, address.rfind('/')) + "/nowhere"), code::badContainer);
+    EXPECT_EQ(statusCode("postgresql://anna@127.0.0.1:1/quorvi"), code::networkUnavailable);
+    EXPECT_EQ(statusCode("postgresql://anna@host.invalid/quorvi?sslmode=require"),
+              code::networkUnavailable);
+    EXPECT_EQ(statusCode("postgresql://anna:secret@127.0.0.1/quorvi"), code::invalidArguments);
+
+    server().sql("ALTER ROLE " + user + " CONNECTION LIMIT 1");
+    const auto one = machine(user);
+    EXPECT_EQ(get(one->accountStatus({})), CloudAccountStatus::available);
+    const auto error = failure(machine(user)->accountStatus({}));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code(), code::requestRateLimited);
+    EXPECT_TRUE(error->retryAfter());
+}
+
+TEST_F(PostgresCloudDatabaseTest, ReadsThePasswordFromTheUsualFile) {
+    const auto user = newAccount(server(), "colon : and \\ back");
+    TestFolder folder;
+    const auto file = folder.write(
+        "pass", "127.0.0.1:" + server().port() + ":quorvi:" + user + ":colon \\: and \\\\ back\n");
+    chmod(file.c_str(), 0600);
+    PostgresCloudDatabase database(loop, server().address(user, "?passfile=" + file), nullptr);
+    EXPECT_EQ(get(database.accountStatus({})), CloudAccountStatus::available);
+}
+
+// Whatever a role may try over a connection of its own, in SQL.
+TEST_F(PostgresCloudDatabaseTest, KeepsAccountsApartForWhoeverSpeaksSql) {
+    const auto owner = newAccount(server()), thief = newAccount(server(), "x");
+    const auto mine = machine(owner);
+    get(mine->saveZone("Notes", {}));
+    get(mine->saveRecords({noteRecord("letter", "private")}, {}));
+    const auto attempt = [&](const std::string& sql) { return server().sqlAs(thief, "x", sql); };
+    for (const auto* table : {"accounts", "zones", "records"})
+        EXPECT_EQ(attempt("SELECT count(*) FROM quorvi." + std::string(table)), "0\n");
+    EXPECT_EQ(attempt("DELETE FROM quorvi.records RETURNING name"), "");
+    EXPECT_EQ(attempt("UPDATE quorvi.zones SET version = 0 RETURNING name"), "");
+    for (const auto& statement :
+         {"INSERT INTO quorvi.records VALUES ('" + owner + "', 1, 1, 'x', 'Note', '')",
+          "INSERT INTO quorvi.accounts (account) VALUES ('" + owner + "')",
+          "SET ROLE " + owner + "; SELECT * FROM quorvi.records",
+          std::string("SET ROLE quorvi_owner"),
+          std::string("SET row_security = off; SELECT * FROM quorvi.records"),
+          std::string("ALTER TABLE quorvi.records DISABLE ROW LEVEL SECURITY"),
+          std::string("CREATE TABLE quorvi.mine ()"), std::string("CREATE TEMPORARY TABLE mine ()"),
+          std::string("UPDATE quorvi.server SET push = false")})
+        EXPECT_NE(attempt(statement).find("ERROR"), std::string::npos) << statement;
+    // Not even the owner of the tables, who would be let past a policy that is not forced.
+    EXPECT_EQ(server().sql("SET ROLE quorvi_owner; SELECT count(*) FROM quorvi.records"), "0\n");
+    EXPECT_EQ(textOf(*get(mine->fetchRecord({"Notes", "letter"}, {})).payload), "private");
+}
+
+// A transaction that took its place in the sequence early and commits late: nobody may read past
+// it.
+TEST_F(PostgresCloudDatabaseTest, PassesOverNoTransactionThatCommitsLate) {
+    const auto user = newAccount(server());
+    const auto writer = machine(user), reader = machine(user);
+    get(writer->saveZone("Notes", {}));
+    // As another device would, but holding the transaction open until its input says more.
+    Process late({"sh", "-c",
+                  "(echo \"BEGIN; SELECT code FROM quorvi.save_records('Notes', '{late}', "
+                  "'{Note}', '{0}', '{}'::bytea[] || 'x'::bytea);\"; "
+                  "while [ ! -e " +
+                      (server().folder() / "commit").string() +
+                      " ]; do sleep 0.02; done; echo 'COMMIT; SELECT 77;') | "
+                      "PGPASSWORD='pass word' psql -XqAt -h " +
+                      server().folder().string() + " -p " + server().port() + " -U " + user +
+                      " -d quorvi"});
+    EXPECT_EQ(late.readLine(), "0");
+    Running<std::vector<CloudSaveResult>> prompt(
+        writer->saveRecords({noteRecord("prompt", "y")}, {}));
+    auto page = get(reader->recordChanges("Notes", "", {}));
+    const auto early = page.modified.size();
+    server().sql("SELECT 1");
+    outputOf({"touch", server().folder() / "commit"});
+    EXPECT_EQ(late.readLine(), "77");
+    ASSERT_TRUE(await(loop, prompt));
+    ASSERT_TRUE(prompt.value()) << prompt.failure();
+    EXPECT_FALSE(prompt.value()->at(0).error);
+    EXPECT_EQ(early, 0u);
+    std::set<std::string> names;
+    page = get(reader->recordChanges("Notes", page.token, {}));
+    for (const auto& one : page.modified) names.insert(one.id.name);
+    EXPECT_EQ(names, (std::set<std::string>{"late", "prompt"}));
+}
+
+// The same by chance: writers at once, a reader that follows from token to token.
+TEST_F(PostgresCloudDatabaseTest, FollowsManyWritersWithoutAGap) {
+    const auto user = newAccount(server());
+    const auto reader = machine(user);
+    get(reader->saveZone("Notes", {}));
+    std::vector<std::unique_ptr<PostgresCloudDatabase>> writers;
+    for (int i = 0; i < 4; ++i) writers.push_back(machine(user));
+    std::vector<std::unique_ptr<Running<std::vector<CloudSaveResult>>>> savings;
+    constexpr int rounds = 50;
+    for (int round = 0; round < rounds; ++round)
+        for (std::size_t i = 0; i < writers.size(); ++i)
+            savings.push_back(
+                std::make_unique<Running<std::vector<CloudSaveResult>>>(writers[i]->saveRecords(
+                    {noteRecord(std::to_string(i) + "." + std::to_string(round), "x")}, {})));
+    std::map<std::string, int> seen;
+    std::string token;
+    const auto fetch = [&] {
+        const auto page = get(reader->recordChanges("Notes", token, {}));
+        for (const auto& one : page.modified) ++seen[one.id.name];
+        token = page.token;
+        return !page.modified.empty();
+    };
+    const auto ended = [&] {
+        return std::ranges::all_of(savings, [](const auto& one) { return one->ended(); });
+    };
+    while (!ended()) fetch();
+    while (fetch()) continue;
+    EXPECT_EQ(seen.size(), writers.size() * rounds);
+    for (const auto& [name, times] : seen) EXPECT_EQ(times, 1) << name;
+}
+
+TEST_F(PostgresCloudDatabaseTest, SplitsWhatIsSavedAndRefusesWhatCannotBe) {
+    const auto user = newAccount(server());
+    const auto database = machine(user);
+    get(database->saveZone("Notes", {}));
+    get(database->saveZone("Other", {}));
+    std::vector<CloudRecord> records;
+    for (int i = 0; i < 4'500; ++i) records.push_back(noteRecord("r" + std::to_string(i), "x"));
+    records.push_back(noteRecord("r7", "again"));  // the same name twice in one call
+    records.push_back({{"Other", "r7"}, "Note", bytesOf("elsewhere"), ""});
+    records.push_back({{"Nowhere", "r7"}, "Note", bytesOf("gone"), ""});
+    records.push_back(noteRecord(std::string("nul\0", 4), "x"));
+    records.push_back(noteRecord("not UTF-8 \xFF", "x"));
+    records.push_back(noteRecord("huge", std::string((16 << 20) + 1, 'x')));
+    records.push_back(noteRecord("r8", "foreign tag", "tag-of-another-kind"));
+    const auto results = get(database->saveRecords(records, {}));
+    ASSERT_EQ(results.size(), records.size());
+    std::set<std::string> tags;
+    for (int i = 0; i < 4'500; ++i) {
+        ASSERT_FALSE(results[i].error) << results[i].error->what();
+        EXPECT_EQ(results[i].record.id, records[i].id);
+        tags.insert(results[i].record.changeTag);
+    }
+    EXPECT_EQ(tags.size(), 4'500u);
+    EXPECT_FALSE(results[4501].error);
+    const std::map<int, int> expected{
+        {4500, code::serverRecordChanged}, {4502, code::zoneNotFound},
+        {4503, code::invalidArguments},    {4504, code::invalidArguments},
+        {4505, code::limitExceeded},       {4506, code::serverRecordChanged}};
+    for (const auto& [place, wanted] : expected) {
+        ASSERT_TRUE(results[place].error) << place;
+        EXPECT_EQ(results[place].error->code(), wanted) << place;
+    }
+    EXPECT_EQ(results[4500].error->serverRecord(), results[7].record);
+    EXPECT_TRUE(get(database->saveRecords({}, {})).empty());
+}
+
+TEST_F(PostgresCloudDatabaseTest, NoticesAnAccountThatBecameAnother) {
+    const auto user = newAccount(server());
+    const auto database = machine(user);
+    int changes = 0;
+    auto subscription = database->onAccountChange([&] { ++changes; });
+    const auto before = get(database->userRecordName({}));
+    get(database->saveZone("Notes", {}));
+    get(database->saveRecords({noteRecord("a", "x")}, {}));
+    const auto zones = get(database->zoneChanges("", {}));
+    server().manage("remove", user);
+    EXPECT_EQ(server().sql("SELECT count(*) FROM quorvi.records WHERE account = '" + user + "'"),
+              "0\n");
+    EXPECT_EQ(get(database->accountStatus({})), CloudAccountStatus::noAccount);
+    EXPECT_TRUE(until(loop, [&] { return changes == 1; }));
+    server().addAccount(user, "pass word");
+    EXPECT_NE(get(database->userRecordName({})), before);
+    EXPECT_EQ(code(database->zoneChanges(zones.token, {})), code::changeTokenExpired);
+}
+
+TEST_F(PostgresCloudDatabaseTest, EndsWhatIsUnderWayWhenItGoes) {
+    const auto user = newAccount(server());
+    auto database = machine(user);
+    Running<std::string> asking(database->userRecordName({}));
+    Running<CloudZoneChanges> fetching(database->zoneChanges("", {}));
+    database.reset();
+    ASSERT_TRUE(await(loop, asking) && await(loop, fetching));
+    EXPECT_TRUE(asking.cancelled() || asking.value());
+    EXPECT_TRUE(fetching.cancelled() || fetching.value());
+}
+
+TEST_F(PostgresCloudDatabaseTest, WorksAlikeOnRecordsInParts) {
+    const PostgresServer apart;
+    const auto user = newAccount(apart), other = newAccount(apart);
+    PostgresCloudDatabase mine(loop, apart.address(user), password("pass word"));
+    get(mine.saveZone("Notes", {}));
+    const auto before = get(mine.saveRecords({noteRecord("before", "x")}, {})).at(0).record;
+    const auto token = get(mine.recordChanges("Notes", "", {})).token;
+    outputOf({"psql", "-Xq", "-1", "-v", "ON_ERROR_STOP=1", "-v", "parts=8", "-d",
+              apart.socketAddress("postgres"), "-f",
+              QUORVI_SOURCE "/server/postgresql/partition-by-account.sql"});
+    const auto results = get(mine.saveRecords(
+        {noteRecord("before", "y", before.changeTag), noteRecord("new", "z"),
+         noteRecord("gone", "z", "1"), noteRecord("before", "late", before.changeTag)},
+        {}));
+    EXPECT_FALSE(results.at(0).error);
+    EXPECT_FALSE(results.at(1).error);
+    EXPECT_EQ(results.at(2).error->code(), code::unknownItem);
+    EXPECT_EQ(results.at(3).error->serverRecord(), results[0].record);
+    const auto page = get(mine.recordChanges("Notes", token, {}));
+    EXPECT_EQ(page.modified.size(), 2u);
+    for (const auto* table : {"records", "records_0", "records_7"})
+        EXPECT_EQ(
+            apart.sqlAs(other, "pass word", "SELECT 1 FROM quorvi." + std::string(table)).find("1"),
+            std::string::npos);
+}
+
+TEST_F(PostgresCloudDatabaseTest, SetsUpADatabaseTwiceAndChangesAPassword) {
+    server().manage("set-up");
+    const auto user = newAccount(server(), "old");
+    server().manage("password", user, "new");
+    EXPECT_EQ(get(machine(user, "old")->accountStatus({})), CloudAccountStatus::noAccount);
+    EXPECT_EQ(get(machine(user, "new")->accountStatus({})), CloudAccountStatus::available);
+    // Neither the log nor the catalogue holds one in the clear.
+    EXPECT_EQ(server().sql("SELECT count(*) FROM pg_authid WHERE rolname LIKE 'account%' AND "
+                           "rolpassword NOT LIKE 'SCRAM-SHA-256$%'"),
+              "0\n");
+}
+
+}  // namespace
+}  // namespace quorvi::test
