@@ -4,6 +4,7 @@
 
 #include "Quorvi/transcription/TranscriptionClient.h"
 #include "tests/fakes/FakeHttpTransport.h"
+#include "tests/fakes/PrintedMessage.h"
 #include "tests/fakes/VirtualScheduler.h"
 #include "tests/support/Waiting.h"
 
@@ -31,15 +32,6 @@ std::string text(const Bytes& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
-std::string sentenceWhenRequesting(const Bytes& audio, const std::string& key) {
-    try {
-        TranscriptionClient::request(audio, key, english, service);
-    } catch (const QuorviError& error) {
-        return error.what();
-    }
-    return "(sent)";
-}
-
 TEST(TranscriptionRequest, BodyHoldsExactlyTheFormOfTheService) {
     const auto request = TranscriptionClient::request(someAudio, "sk-key", english, service);
     EXPECT_EQ(request.method, "POST");
@@ -62,13 +54,23 @@ TEST(TranscriptionRequest, BodyHoldsExactlyTheFormOfTheService) {
 }
 
 TEST(TranscriptionRequest, KeyIsCheckedBeforeTheAudioAndTheAudioByItsSize) {
-    const std::string noKey = "Add your OpenAI API key in Settings.";
-    const std::string badSize =
-        "This recording is empty or too large. Please record a shorter dictation.";
-    EXPECT_EQ(sentenceWhenRequesting({}, " \n\t"), noKey);
-    EXPECT_EQ(sentenceWhenRequesting({}, "sk-key"), badSize);
-    EXPECT_EQ(sentenceWhenRequesting(Bytes(24'000'000), "sk-key"), badSize);
-    EXPECT_EQ(sentenceWhenRequesting(Bytes(23'999'999), "sk-key"), "(sent)");
+    const struct {
+        std::size_t size;
+        std::string key;
+        Message expected;
+    } rows[] = {{0, " \n\t", say::addApiKey()},
+                {0, "sk-key", say::recordingEmptyOrTooLarge()},
+                {24'000'000, "sk-key", say::recordingEmptyOrTooLarge()},
+                {23'999'999, "sk-key", {}}};
+    for (const auto& row : rows) {
+        Message refusal;
+        try {
+            TranscriptionClient::request(Bytes(row.size), row.key, english, service);
+        } catch (const QuorviError& error) {
+            refusal = error.sentence();
+        }
+        EXPECT_EQ(refusal, row.expected) << row.size;
+    }
 }
 
 class TranscriptionClientTest : public testing::Test {
@@ -90,73 +92,50 @@ protected:
     TranscriptionClient client{transport, service};
 };
 
-TEST_F(TranscriptionClientTest, EveryAnswerBecomesItsTextOrItsSentence) {
-    const std::string project =
-        "!This API project cannot use the selected model. Try GPT-4o Transcribe in Settings.";
-    const std::string unavailable =
-        "!The transcription service is temporarily unavailable. Please try again.";
-    const auto generic = [](const std::string& status) {
-        return "!Transcription failed (HTTP " + status + "). Check your model and try again.";
-    };
-    const std::string body = R"({"text": "Hello."})";
-    const struct {
-        int status;
-        std::string expected;
-    } rows[] = {
-        {200, "Hello."},
-        {299, "Hello."},
-        {0, "!The transcription service returned no response."},
-        {302, generic("302")},
-        {401, "!Your API key was rejected. Replace it in Settings."},
-        {403, project},
-        {404, project},
-        {413, "!The recording is too large. Try a shorter dictation."},
-        {429,
-         "!The API is rate limited or has no remaining credit. Check your OpenAI API billing and "
-         "try again."},
-        {500, unavailable},
-        {599, unavailable},
-        {600, generic("600")},
-    };
-    for (const auto& row : rows) EXPECT_EQ(outcomeOf(row.status, body), row.expected) << row.status;
+TEST_F(TranscriptionClientTest, EveryStatusHasItsSentence) {
+    const std::pair<int, Message> rows[] = {
+        {0, say::serviceNoResponse()},    {302, say::transcriptionFailed(302)},
+        {401, say::apiKeyRejected()},     {403, say::modelNotAvailable()},
+        {404, say::modelNotAvailable()},  {413, say::recordingTooLarge()},
+        {429, say::rateLimited()},        {500, say::serviceUnavailable()},
+        {599, say::serviceUnavailable()}, {600, say::transcriptionFailed(600)}};
+    for (const auto& [status, message] : rows)
+        EXPECT_EQ(outcomeOf(status, R"({"text": "Hello."})"), "!" + message.english());
+    EXPECT_EQ(outcomeOf(299, R"({"text": "Hello."})"), "Hello.");
 }
 
 TEST_F(TranscriptionClientTest, OnlyAWellFormedObjectWithATextIsRead) {
-    const std::string unreadable = "!The transcription service returned an unreadable result.";
-    const std::string silent = "!No speech was recognized. Try again closer to the microphone.";
-    const struct {
-        const char* name;
-        std::string body;
-        std::string expected;
-    } rows[] = {
-        {"trimmed", R"({"text": "  Καλημέρα, world.\n"})", "Καλημέρα, world."},
-        {"escapes", R"({"text": "a\u00e9\ud83d\ude00\"b"})", "aé😀\"b"},
-        {"other members", R"({"a":{"text":1},"text":"x","b":[{"text":"y"}]})", "x"},
-        {"spaces", R"({"text": " \u00a0\n"})", silent},
-        {"empty text", R"({"text": ""})", silent},
-        {"number", R"({"text": 5})", unreadable},
-        {"null", R"({"text": null})", unreadable},
-        {"list", R"({"text": ["x"]})", unreadable},
-        {"object", R"({"text": {"text": "x"}})", unreadable},
-        {"no text", R"({"Text": "x"})", unreadable},
-        {"text only inside", R"({"a": {"text": "x"}})", unreadable},
-        {"outer list", R"([{"text": "x"}])", unreadable},
-        {"bare string", R"("text")", unreadable},
-        {"empty body", "", unreadable},
-        {"page", "<html></html>", unreadable},
-        {"cut off", R"({"text": "x")", unreadable},
-        {"trailing garbage", R"({"text": "x"} y)", unreadable},
-        {"after a zero byte", std::string(R"({"text": "x"})") + '\0' + "y", unreadable},
-        {"malformed bytes", "{\"text\": \"x\xff\"}", unreadable},
-        {"lone surrogate", R"({"text": "\ud83d"})", unreadable},
-        {"endless nesting", R"({"text": "x", "a": )" + std::string(3'000'000, '['), unreadable},
-    };
-    for (const auto& row : rows) EXPECT_EQ(outcomeOf(200, row.body), row.expected) << row.name;
+    const std::pair<const char*, const char*> texts[] = {
+        {R"({"text": "  Καλημέρα, world.\n"})", "Καλημέρα, world."},
+        {R"({"text": "a\u00e9\ud83d\ude00\"b"})", "aé😀\"b"},
+        {R"({"a":{"text":1},"text":"x","b":[{"text":"y"}]})", "x"}};
+    for (const auto& [body, text] : texts) EXPECT_EQ(outcomeOf(200, body), text);
+    for (const char* body : {R"({"text": " \u00a0\n"})", R"({"text": ""})"})
+        EXPECT_EQ(outcomeOf(200, body), "!" + say::noSpeechRecognized().english()) << body;
+    const std::string unreadable[] = {R"({"text": 5})",
+                                      R"({"text": null})",
+                                      R"({"text": ["x"]})",
+                                      R"({"text": {"text": "x"}})",
+                                      R"({"Text": "x"})",
+                                      R"({"a": {"text": "x"}})",
+                                      R"([{"text": "x"}])",
+                                      R"("text")",
+                                      "",
+                                      "<html></html>",
+                                      R"({"text": "x")",
+                                      R"({"text": "x"} y)",
+                                      std::string(R"({"text": "x"})") + '\0' + "y",
+                                      "{\"text\": \"x\xff\"}",
+                                      R"({"text": "\ud83d"})",
+                                      R"({"text": "x", "a": )" + std::string(3'000'000, '[')};
+    for (const auto& body : unreadable)
+        EXPECT_EQ(outcomeOf(200, body), "!" + say::serviceUnreadable().english())
+            << body.substr(0, 40);
 }
 
 TEST_F(TranscriptionClientTest, ATransportsFailureIsPassedOnAndACancellationIsNone) {
-    transport.failure = "The speech service could not be reached.";
-    EXPECT_EQ(outcomeOf(200, ""), "!The speech service could not be reached.");
+    transport.failure = say::requestFailed("reason");
+    EXPECT_EQ(outcomeOf(200, ""), "!" + transport.failure->english());
     transport.failure.reset();
     transport.status = 401;
     // Also when the answer, even a refusal, arrives all the same.
@@ -178,12 +157,7 @@ TEST_F(TranscriptionClientTest, ConnectionIsOpenedToTheSameHostWithoutTheKey) {
 }
 
 TEST(ServiceAddress, OnlyUnambiguousAddressesAreAccepted) {
-    const std::string invalid = "not valid";
-    const std::string plain = "encrypted";
-    const struct {
-        const char* configured;
-        std::string expected;  // the address, or a part of the sentence
-    } rows[] = {
+    const std::pair<const char*, const char*> valid[] = {
         {"", "https://api.openai.com"},
         {"  ", "https://api.openai.com"},
         {"https://Speech.Example", "https://speech.example"},
@@ -192,43 +166,30 @@ TEST(ServiceAddress, OnlyUnambiguousAddressesAreAccepted) {
         {"http://localhost:8080", "http://localhost:8080"},
         {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
         {"http://127.255.3.4", "http://127.255.3.4"},
-        {"http://[::1]:8080", "http://[::1]:8080"},
-        {"http://speech.example", plain},
-        {"http://192.168.1.5:8080", plain},
-        {"http://0.0.0.0", plain},
-        {"http://127.0.0.1.example", plain},
-        {"http://localhost.example", plain},
-        {"http://127.1", plain},
-        {"http://127.0.0.256", plain},
-        {"http://0177.0.0.1", plain},
-        {"http://[::2]", plain},
-        {"http://127.0.0.1@evil.example", invalid},
-        {"https://user:secret@speech.example", invalid},
-        {"https://speech.example/v1", invalid},
-        {"https://speech.example//", invalid},
-        {"https://speech.example?x=1", invalid},
-        {"https://speech.example#x", invalid},
-        {"https://speech.example\\@evil", invalid},
-        {"https://speech example", invalid},
-        {"https://speech.example:0", invalid},
-        {"https://speech.example:65536", invalid},
-        {"https://speech.example:", invalid},
-        {"https://speech.example:80:80", invalid},
-        {"https://", invalid},
-        {"https:///", invalid},
-        {"https://[::1", invalid},
-        {"https://%6cocalhost", invalid},
-        {"ftp://speech.example", invalid},
-        {"speech.example", invalid},
-    };
-    for (const auto& row : rows) {
+        {"http://[::1]:8080", "http://[::1]:8080"}};
+    for (const auto& [configured, address] : valid)
+        EXPECT_EQ(serviceAddress(configured), address) << configured;
+
+    const auto refusal = [](const char* configured) -> std::string {
         try {
-            EXPECT_EQ(serviceAddress(row.configured), row.expected) << row.configured;
+            return serviceAddress(configured);
         } catch (const QuorviError& error) {
-            EXPECT_NE(std::string(error.what()).find(row.expected), std::string::npos)
-                << row.configured << ": " << error.what();
+            return error.what();
         }
-    }
+    };
+    for (const char* plain :
+         {"http://speech.example", "http://192.168.1.5:8080", "http://0.0.0.0",
+          "http://127.0.0.1.example", "http://localhost.example", "http://127.1",
+          "http://127.0.0.256", "http://0177.0.0.1", "http://[::2]"})
+        EXPECT_EQ(refusal(plain), say::serviceAddressNotEncrypted().english()) << plain;
+    for (const char* invalid :
+         {"http://127.0.0.1@evil.example", "https://user:secret@speech.example",
+          "https://speech.example/v1", "https://speech.example//", "https://speech.example?x=1",
+          "https://speech.example#x", "https://speech.example\\@evil", "https://speech example",
+          "https://speech.example:0", "https://speech.example:65536",
+          "https://speech.example:", "https://speech.example:80:80", "https://", "https:///",
+          "https://[::1", "https://%6cocalhost", "ftp://speech.example", "speech.example"})
+        EXPECT_EQ(refusal(invalid), say::serviceAddressInvalid().english()) << invalid;
 }
 
 }  // namespace
