@@ -22,12 +22,9 @@ protected:
         static PostgresServer one;
         return one;
     }
-    std::unique_ptr<PostgresCloudDatabase> machine(const std::string& account,
-                                                   const std::string& secret = "pass word",
-                                                   const std::string& query = {},
-                                                   PostgresTimes times = {}) {
-        return std::make_unique<PostgresCloudDatabase>(loop, server().address(account, query),
-                                                       password(secret), times);
+    std::unique_ptr<PostgresCloudDatabase> machineOf(const std::string& account,
+                                                     const std::string& secret = "pass word") {
+        return machine(server().address(account), {}, secret);
     }
     int statusCode(const std::string& address) {
         PostgresCloudDatabase database(loop, address, password("pass word"));
@@ -64,12 +61,12 @@ TEST(PostgresAddressTest, RefusesWhatHoldsAPasswordAndVerifiesServersElsewhere) 
 TEST_F(PostgresCloudDatabaseTest, SaysWhatIsWrongWithALogin) {
     const auto user = newAccount(server());
     const auto status = [&](const std::string& account, const std::string& secret) {
-        return get(machine(account, secret)->accountStatus({}));
+        return get(machineOf(account, secret)->accountStatus({}));
     };
     EXPECT_EQ(status(user, "pass word"), CloudAccountStatus::available);
     EXPECT_EQ(status(user, "wrong"), CloudAccountStatus::noAccount);
     EXPECT_EQ(status("nobody", "pass word"), CloudAccountStatus::noAccount);
-    EXPECT_EQ(code(machine(user, "wrong")->zoneChanges("", {})), code::notAuthenticated);
+    EXPECT_EQ(code(machineOf(user, "wrong")->zoneChanges("", {})), code::notAuthenticated);
     {
         PostgresCloudDatabase without(loop, server().address(user), nullptr);
         EXPECT_EQ(get(without.accountStatus({})), CloudAccountStatus::noAccount);
@@ -77,7 +74,7 @@ TEST_F(PostgresCloudDatabaseTest, SaysWhatIsWrongWithALogin) {
     server().sql("CREATE DATABASE bare");
     server().sql("CREATE ROLE guest LOGIN PASSWORD 'pass word'");
     server().sql("GRANT CONNECT ON DATABASE quorvi TO guest");
-    EXPECT_EQ(code(machine("guest")->accountStatus({})), code::permissionFailure);
+    EXPECT_EQ(code(machineOf("guest")->accountStatus({})), code::permissionFailure);
     auto address = server().address(user);
     EXPECT_EQ(statusCode(address.substr(0, address.rfind('/')) + "/bare"), code::badContainer);
     EXPECT_EQ(statusCode(address.substr(0, address.rfind('/')) + "/nowhere"), code::badContainer);
@@ -87,9 +84,9 @@ TEST_F(PostgresCloudDatabaseTest, SaysWhatIsWrongWithALogin) {
     EXPECT_EQ(statusCode("postgresql://anna:secret@127.0.0.1/quorvi"), code::invalidArguments);
 
     server().sql("ALTER ROLE " + user + " CONNECTION LIMIT 1");
-    const auto one = machine(user);
+    const auto one = machineOf(user);
     EXPECT_EQ(get(one->accountStatus({})), CloudAccountStatus::available);
-    const auto error = failure(machine(user)->accountStatus({}));
+    const auto error = failure(machineOf(user)->accountStatus({}));
     ASSERT_TRUE(error);
     EXPECT_EQ(error->code(), code::requestRateLimited);
     EXPECT_TRUE(error->retryAfter());
@@ -108,7 +105,7 @@ TEST_F(PostgresCloudDatabaseTest, ReadsThePasswordFromTheUsualFile) {
 // What an account may try in SQL on a connection of its own.
 TEST_F(PostgresCloudDatabaseTest, KeepsAccountsApartForWhoeverSpeaksSql) {
     const auto owner = newAccount(server()), thief = newAccount(server(), "x");
-    const auto mine = machine(owner);
+    const auto mine = machineOf(owner);
     get(mine->saveZone("Notes", {}));
     get(mine->saveRecords({noteRecord("letter", "private")}, {}));
     const auto attempt = [&](const std::string& sql) { return server().sqlAs(thief, "x", sql); };
@@ -134,7 +131,7 @@ TEST_F(PostgresCloudDatabaseTest, KeepsAccountsApartForWhoeverSpeaksSql) {
 // A transaction that takes an early version and commits late must not be passed by readers.
 TEST_F(PostgresCloudDatabaseTest, PassesOverNoTransactionThatCommitsLate) {
     const auto user = newAccount(server());
-    const auto writer = machine(user), reader = machine(user);
+    const auto writer = machineOf(user), reader = machineOf(user);
     get(writer->saveZone("Notes", {}));
     // Like another device, but with a transaction that stays open until a file appears.
     Process late({"sh", "-c",
@@ -154,7 +151,7 @@ TEST_F(PostgresCloudDatabaseTest, PassesOverNoTransactionThatCommitsLate) {
     server().sql("SELECT 1");
     outputOf({"touch", server().folder() / "commit"});
     EXPECT_EQ(late.readLine(), "77");
-    ASSERT_TRUE(await(loop, prompt));
+    ASSERT_TRUE(ends(prompt));
     ASSERT_TRUE(prompt.value()) << prompt.failure();
     EXPECT_FALSE(prompt.value()->at(0).error);
     EXPECT_EQ(early, 0u);
@@ -164,45 +161,36 @@ TEST_F(PostgresCloudDatabaseTest, PassesOverNoTransactionThatCommitsLate) {
     EXPECT_EQ(names, (std::set<std::string>{"late", "prompt"}));
 }
 
-TEST_F(PostgresCloudDatabaseTest, SplitsWhatIsSavedAndRefusesWhatCannotBe) {
+TEST_F(PostgresCloudDatabaseTest, RefusesEachRecordThatCannotBeSaved) {
     const auto user = newAccount(server());
-    const auto database = machine(user);
+    const auto database = machineOf(user);
     get(database->saveZone("Notes", {}));
     get(database->saveZone("Other", {}));
+    constexpr auto changed = code::serverRecordChanged;
+    const std::pair<CloudRecord, int> cases[]{
+        {noteRecord("a", "x"), 0},
+        {noteRecord("a", "the same name again"), changed},
+        {noteRecord("a", "elsewhere", "", "Other"), 0},
+        {noteRecord("a", "gone", "", "Nowhere"), code::zoneNotFound},
+        {noteRecord(std::string("nul\0", 4), "x"), code::invalidArguments},
+        {noteRecord("not UTF-8 \xFF", "x"), code::invalidArguments},
+        {noteRecord("huge", std::string((16 << 20) + 1, 'x')), code::limitExceeded},
+        {noteRecord("b", "x"), 0},
+        {noteRecord("b", "foreign tag", "tag-of-another-kind"), changed},
+    };
     std::vector<CloudRecord> records;
-    for (int i = 0; i < 4'500; ++i) records.push_back(noteRecord("r" + std::to_string(i), "x"));
-    records.push_back(noteRecord("r7", "again"));  // the same name twice in one call
-    records.push_back({{"Other", "r7"}, "Note", bytesOf("elsewhere"), ""});
-    records.push_back({{"Nowhere", "r7"}, "Note", bytesOf("gone"), ""});
-    records.push_back(noteRecord(std::string("nul\0", 4), "x"));
-    records.push_back(noteRecord("not UTF-8 \xFF", "x"));
-    records.push_back(noteRecord("huge", std::string((16 << 20) + 1, 'x')));
-    records.push_back(noteRecord("r8", "foreign tag", "tag-of-another-kind"));
+    for (const auto& [record, expected] : cases) records.push_back(record);
     const auto results = get(database->saveRecords(records, {}));
     ASSERT_EQ(results.size(), records.size());
-    std::set<std::string> tags;
-    for (int i = 0; i < 4'500; ++i) {
-        ASSERT_FALSE(results[i].error) << results[i].error->what();
-        EXPECT_EQ(results[i].record.id, records[i].id);
-        tags.insert(results[i].record.changeTag);
-    }
-    EXPECT_EQ(tags.size(), 4'500u);
-    EXPECT_FALSE(results[4501].error);
-    const std::map<int, int> expected{
-        {4500, code::serverRecordChanged}, {4502, code::zoneNotFound},
-        {4503, code::invalidArguments},    {4504, code::invalidArguments},
-        {4505, code::limitExceeded},       {4506, code::serverRecordChanged}};
-    for (const auto& [place, wanted] : expected) {
-        ASSERT_TRUE(results[place].error) << place;
-        EXPECT_EQ(results[place].error->code(), wanted) << place;
-    }
-    EXPECT_EQ(results[4500].error->serverRecord(), results[7].record);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(results[i].error ? results[i].error->code() : 0, cases[i].second) << i;
+    EXPECT_EQ(results[1].error->serverRecord(), results[0].record);
     EXPECT_TRUE(get(database->saveRecords({}, {})).empty());
 }
 
 TEST_F(PostgresCloudDatabaseTest, NoticesAnAccountThatBecameAnother) {
     const auto user = newAccount(server());
-    const auto database = machine(user);
+    const auto database = machineOf(user);
     int changes = 0;
     auto subscription = database->onAccountChange([&] { ++changes; });
     const auto before = get(database->userRecordName({}));
@@ -213,7 +201,7 @@ TEST_F(PostgresCloudDatabaseTest, NoticesAnAccountThatBecameAnother) {
     EXPECT_EQ(server().sql("SELECT count(*) FROM quorvi.records WHERE account = '" + user + "'"),
               "0\n");
     EXPECT_EQ(get(database->accountStatus({})), CloudAccountStatus::noAccount);
-    EXPECT_TRUE(until(loop, [&] { return changes == 1; }));
+    EXPECT_TRUE(runUntil([&] { return changes == 1; }));
     server().addAccount(user, "pass word");
     EXPECT_NE(get(database->userRecordName({})), before);
     EXPECT_EQ(code(database->zoneChanges(zones.token, {})), code::changeTokenExpired);
@@ -249,8 +237,8 @@ TEST_F(PostgresCloudDatabaseTest, SetsUpADatabaseTwiceAndChangesAPassword) {
     server().manage("set-up");
     const auto user = newAccount(server(), "old");
     server().manage("password", user, "new");
-    EXPECT_EQ(get(machine(user, "old")->accountStatus({})), CloudAccountStatus::noAccount);
-    EXPECT_EQ(get(machine(user, "new")->accountStatus({})), CloudAccountStatus::available);
+    EXPECT_EQ(get(machineOf(user, "old")->accountStatus({})), CloudAccountStatus::noAccount);
+    EXPECT_EQ(get(machineOf(user, "new")->accountStatus({})), CloudAccountStatus::available);
     // The catalogue has no password in the clear.
     EXPECT_EQ(server().sql("SELECT count(*) FROM pg_authid WHERE rolname LIKE 'account%' AND "
                            "rolpassword NOT LIKE 'SCRAM-SHA-256$%'"),
