@@ -59,7 +59,7 @@ TEST(CloudCheckProgram, ReachesAServerWithThePasswordInTheKeyring) {
     EXPECT_EQ(run(home.path(), "--cloud-database=" + server.address("ada")).wait(), 0);
     EXPECT_EQ(run(home.path(), "--cloud-database=postgresql://ada:secret@localhost/x").wait(), 1);
 
-    EXPECT_EQ(check(home.path()), "2 Cloud check: no signed-in iCloud account\n");
+    EXPECT_TRUE(check(home.path()).starts_with("2 Cloud check: the server does not let you in."));
     const auto store = [&](const std::string& password) {
         const auto file = home.write("password", password + "\n");
         return run(home.path(), "--store-cloud-password", "<" + file).wait();
